@@ -282,6 +282,14 @@ TEST_F(WebFolderTest, AnIndexThatCannotBeHadIsNamedAndNothingIsInstalled)
     ASSERT_EQ(reporter.warnings.size(), 1);
     EXPECT_TRUE(reporter.warnings[0].startsWith(vek::kServerIndexNotFetched + gone + vek::kServerIndexName + '\n'))
         << reporter.warnings[0].toStdString();
+    // A user and password in the address are never shown: the warning goes to
+    // the screen or into the log of whatever runs the install.
+    Reporter withPassword;
+    const QString signedIn = QStringLiteral("http://admin:s3cret@127.0.0.1:%1/x/").arg(webtest::freeLoopbackPort());
+    EXPECT_EQ(install(signedIn, "Stock.exe", withPassword), installer::kRunFailedStatus);
+    ASSERT_EQ(withPassword.warnings.size(), 1);
+    EXPECT_FALSE(withPassword.warnings[0].contains("s3cret")) << withPassword.warnings[0].toStdString();
+    EXPECT_TRUE(withPassword.warnings[0].contains("http://***@127.0.0.1:")) << withPassword.warnings[0].toStdString();
 }
 
 // A server of the test's own: the index as written, and the program cut off
